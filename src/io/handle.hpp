@@ -1,0 +1,56 @@
+#pragma once
+
+#include "io/sink.hpp"
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace io {
+
+enum class BufferMode { NoBuffering, LineBuffering, BlockBuffering };
+
+inline constexpr std::size_t stdoutBufferSize = 8192;
+
+// A write-only channel: a byte buffer in front of a sink. Pending bytes are
+// buffer[head, tail); a short write advances head, so nothing is ever copied twice.
+class Handle {
+public:
+  Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char> buffer) noexcept
+      : sink_(sink), name_(name), mode_(mode), buffer_(buffer) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  std::string_view name() const noexcept { return name_; }
+  BufferMode mode() const noexcept { return mode_; }
+  std::size_t pending() const noexcept { return tail_ - head_; }
+
+  // Throws IOError ("commitBuffer").
+  void put(std::string_view text, bool addNewline);
+  // Throws IOError ("hFlush").
+  void flush();
+
+private:
+  void append(std::string_view bytes);
+  void writeOut(std::string_view operation);
+
+  Sink& sink_;
+  std::string_view name_;
+  BufferMode mode_;
+  std::span<char> buffer_;
+  std::size_t head_ = 0;
+  std::size_t tail_ = 0;
+};
+
+// The text, then one line feed when addNewline is set, as one request.
+inline void hPutStr(Handle& handle, std::string_view text, bool addNewline) {
+  handle.put(text, addNewline);
+}
+inline void hFlush(Handle& handle) { handle.flush(); }
+
+// Descriptor 1: line-buffered on a terminal, block-buffered otherwise, decided on first use.
+Handle& stdout() noexcept;
+// Descriptor 2: unbuffered.
+Handle& stderr() noexcept;
+
+} // namespace io

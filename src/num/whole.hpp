@@ -1,0 +1,147 @@
+#pragma once
+
+#include <gmp.h>
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace num {
+
+static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's si functions must take an int64");
+
+// A signed integer of unbounded size. A value in the int64 range is held inline and never
+// reaches GMP; only a value outside it is an mpz. Every operation puts its result back in
+// the inline form when it fits, so each value has exactly one representation.
+class Whole {
+public:
+  constexpr Whole() noexcept : rep_{.small = 0} {}
+  // Implicit, like an integer literal: `n == 0`, `n + 3`.
+  constexpr Whole(std::int64_t value) noexcept : rep_{.small = value} {} // NOLINT(*-explicit-*)
+  // Decimal digits with an optional leading '-'; throws std::invalid_argument otherwise.
+  static Whole fromDecimal(std::string_view text);
+
+  Whole(const Whole& other) : rep_{.small = 0} {
+    if (other.big_) {
+      copyBig(other);
+    } else {
+      rep_.small = other.rep_.small;
+    }
+  }
+  // Takes the mpz's limbs; the source is left holding 0.
+  Whole(Whole&& other) noexcept : rep_(other.rep_), big_(other.big_) { other.reset(); }
+  Whole& operator=(const Whole& other) {
+    if (big_ || other.big_) {
+      assignSlow(other);
+    } else {
+      rep_.small = other.rep_.small;
+    }
+    return *this;
+  }
+  Whole& operator=(Whole&& other) noexcept {
+    if (this != &other) {
+      if (big_) clearBig();
+      rep_ = other.rep_;
+      big_ = other.big_;
+      other.reset();
+    }
+    return *this;
+  }
+  ~Whole() {
+    if (big_) clearBig();
+  }
+
+  bool fitsInt64() const noexcept { return !big_; }
+  // Precondition: fitsInt64().
+  std::int64_t toInt64() const noexcept { return rep_.small; }
+  std::string toDecimal() const;
+
+  friend bool operator==(const Whole& a, const Whole& b) noexcept {
+    if (!(a.big_ | b.big_)) [[likely]]
+      return a.rep_.small == b.rep_.small;
+    return a.big_ == b.big_ && compareBig(a, b) == 0; // one form per value
+  }
+  friend std::strong_ordering operator<=>(const Whole& a, const Whole& b) noexcept {
+    if (!(a.big_ | b.big_)) [[likely]]
+      return a.rep_.small <=> b.rep_.small;
+    return compareBig(a, b) <=> 0;
+  }
+
+  friend Whole operator+(const Whole& a, const Whole& b) {
+    std::int64_t r;
+    if (!(a.big_ | b.big_) && !__builtin_add_overflow(a.rep_.small, b.rep_.small, &r)) [[likely]]
+      return Whole{r};
+    return addSlow(a, b);
+  }
+  friend Whole operator-(const Whole& a, const Whole& b) {
+    std::int64_t r;
+    if (!(a.big_ | b.big_) && !__builtin_sub_overflow(a.rep_.small, b.rep_.small, &r)) [[likely]]
+      return Whole{r};
+    return subSlow(a, b);
+  }
+  friend Whole operator-(const Whole& a) {
+    std::int64_t r;
+    if (!a.big_ && !__builtin_sub_overflow(std::int64_t{0}, a.rep_.small, &r)) [[likely]]
+      return Whole{r};
+    return negSlow(a);
+  }
+  // Truncating remainder: its sign is the dividend's, as for C++'s built-in %, so
+  // -7 % 3 == -1 and 7 % -3 == 1. Throws std::domain_error for a zero divisor.
+  friend Whole operator%(const Whole& a, const Whole& b) {
+    if (!(a.big_ | b.big_) && b.rep_.small > 0) [[likely]]
+      return Whole{a.rep_.small % b.rep_.small};
+    return remSlow(a, b);
+  }
+
+  Whole& operator+=(const Whole& b) {
+    std::int64_t r;
+    if (!(big_ | b.big_) && !__builtin_add_overflow(rep_.small, b.rep_.small, &r)) [[likely]] {
+      rep_.small = r;
+      return *this;
+    }
+    return addAssignSlow(b);
+  }
+  Whole& operator-=(const Whole& b) {
+    std::int64_t r;
+    if (!(big_ | b.big_) && !__builtin_sub_overflow(rep_.small, b.rep_.small, &r)) [[likely]] {
+      rep_.small = r;
+      return *this;
+    }
+    return subAssignSlow(b);
+  }
+
+private:
+  // The rare paths, out of line and grouped in whole.cpp.
+  static int compareBig(const Whole& a, const Whole& b) noexcept;
+  static Whole addSlow(const Whole& a, const Whole& b);
+  static Whole subSlow(const Whole& a, const Whole& b);
+  static Whole negSlow(const Whole& a);
+  static Whole remSlow(const Whole& a, const Whole& b);
+  Whole& addAssignSlow(const Whole& b);
+  Whole& subAssignSlow(const Whole& b);
+  void copyBig(const Whole& other);
+  void assignSlow(const Whole& other);
+  void clearBig() noexcept;
+  // Takes ownership of an initialised mpz, back in the inline form when it fits.
+  static Whole adopt(__mpz_struct& value) noexcept;
+  void normalize() noexcept;
+  // The value as a GMP operand; an inline value is lent to GMP read-only through `scratch`.
+  static const __mpz_struct* operand(const Whole& w, __mpz_struct& scratch,
+                                     mp_limb_t& limb) noexcept;
+
+  void reset() noexcept {
+    rep_.small = 0;
+    big_ = false;
+  }
+
+  // Trivially copyable, so a move copies the whole object, whichever member is active.
+  union Rep {
+    std::int64_t small;
+    __mpz_struct mpz;
+  };
+  Rep rep_;
+  bool big_ = false;
+};
+
+} // namespace num

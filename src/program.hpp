@@ -1,0 +1,64 @@
+#pragma once
+
+#include "num/whole.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Main {
+
+inline constexpr std::string_view capsLine = "AAAAAAAAA";
+inline constexpr std::string_view searchWord = "zelbrix";
+inline constexpr std::string_view findingLine = "Finding zelbrix";
+inline constexpr std::string_view aRun = "aaaaaaaaaaaaaa";
+inline constexpr std::string_view longText = "askldhjewkjrhwekjrhwekjrhekjlfhbjerkshtjker" // filler
+                                             "bzelrix"              // near miss, offset 43
+                                             "ejqwklwqhekqjwehqwjk" // filler
+                                             "zelbrix"              // the word, offset 70
+                                             "asdasdsad";           // the rest, offset 77
+static_assert(longText.size() == 86);
+static_assert(longText.find("bzelrix") == 43 && longText.find(searchWord) == 70);
+static_assert(longText.substr(77) == "asdasdsad");
+
+// What follows the first occurrence of searchWord in `text`, as a view into `text`; empty
+// when the word does not occur. The naive search: nothing is prepared from the word.
+std::string_view textAfterWord(std::string_view text) noexcept;
+// The result views the argument, so a temporary string would leave it dangling.
+std::string_view textAfterWord(std::string&&) = delete;
+
+// Machine-integer arithmetic wraps modulo 2^64: done in unsigned arithmetic, where wrapping
+// is defined, and read back as two's complement.
+constexpr std::int64_t multiply(std::int64_t left, std::int64_t right) noexcept {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(left) *
+                                   static_cast<std::uint64_t>(right));
+}
+constexpr std::int64_t add(std::int64_t left, std::int64_t right) noexcept {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(left) +
+                                   static_cast<std::uint64_t>(right));
+}
+
+constexpr std::int64_t timesThree(std::int64_t x) noexcept { return multiply(3, x); }
+
+// The function applied to each element, lazily: an element's result is made when read.
+template <class Function, std::ranges::viewable_range List>
+auto map(Function function, List&& list) {
+  return std::views::transform(std::forward<List>(list), std::move(function));
+}
+
+// The running total, from 0, as the left operand of each addition, in list order.
+template <std::ranges::input_range List> std::int64_t sum(List&& list) {
+  std::int64_t total = 0;
+  for (const std::int64_t element : list) total = add(total, element);
+  return total;
+}
+
+num::Whole classifyNumber(const num::Whole& n);
+
+// The nine steps, in order.
+void main();
+
+} // namespace Main

@@ -11,7 +11,8 @@ namespace seq {
 
 // first, first + step, first + 2 step, ...: no bound, no test of the step, produced one
 // element at a time as the reader advances, each by one addition to the one before.
-class EnumFromThen : public std::ranges::view_interface<EnumFromThen> {
+// (A view_base, not a view_interface: the latter does not compile with clang 14.)
+class EnumFromThen : public std::ranges::view_base {
 public:
   class iterator {
   public:

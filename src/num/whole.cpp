@@ -35,7 +35,9 @@ void Whole::normalize() noexcept {
   }
 }
 
-void Whole::clearBig() noexcept { mpz_clear(&rep_.mpz); }
+void Whole::clearBig() noexcept {
+  mpz_clear(&rep_.mpz);
+}
 
 void Whole::copyBig(const Whole& other) {
   mpz_init_set(&rep_.mpz, &other.rep_.mpz);
@@ -91,6 +93,13 @@ Whole Whole::remSlow(const Whole& a, const Whole& b) {
     // INT64_MIN % -1 overflows in the built-in operator; every remainder by -1 is 0.
     if (b.rep_.small == -1) return Whole{};
     if (!a.big_) return Whole{a.rep_.small % b.rep_.small};
+    // A big dividend by an inline divisor: the magnitude of the remainder is below the
+    // divisor's, so GMP can hand it back as a machine word with no allocation.
+    const std::int64_t d = b.rep_.small;
+    const auto magnitude =
+        d < 0 ? 0 - static_cast<unsigned long>(d) : static_cast<unsigned long>(d);
+    const auto r = static_cast<std::int64_t>(mpz_tdiv_ui(&a.rep_.mpz, magnitude));
+    return Whole{mpz_sgn(&a.rep_.mpz) < 0 ? -r : r};
   }
   __mpz_struct sa, sb, r;
   mp_limb_t la, lb;

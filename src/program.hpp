@@ -2,6 +2,7 @@
 
 #include "num/whole.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,7 @@ static_assert(longText.substr(77) == "asdasdsad");
 // when the word does not occur. The naive search: nothing is prepared from the word.
 std::string_view textAfterWord(std::string_view text) noexcept;
 // The result views the argument, so a temporary string would leave it dangling.
-std::string_view textAfterWord(std::string&&) = delete;
+template <std::same_as<std::string> String> std::string_view textAfterWord(String&&) = delete;
 
 // Machine-integer arithmetic wraps modulo 2^64: done in unsigned arithmetic, where wrapping
 // is defined, and read back as two's complement.

@@ -100,26 +100,29 @@ const std::vector<num::Whole>& bigWholes() {
   return 0;
 }
 
+// Each iteration runs the operation over the whole array, so the harness's own cost per
+// iteration does not swamp operations that take well under a nanosecond. Every result is
+// made fresh and kept from the optimizer, as a caller's would be.
 template <class Result, class T, class Op>
 void binary(benchmark::State& state, const std::vector<T>& values, Op op) {
-  std::size_t i = 0;
   for (auto _ : state) {
-    Result result = op(values[i], values[(i + partner) & mask]);
-    benchmark::DoNotOptimize(result);
-    i = (i + 1) & mask;
+    for (std::size_t i = 0; i < count; ++i) {
+      Result result = op(values[i], values[(i + partner) & mask]);
+      benchmark::DoNotOptimize(result);
+    }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 template <class Result, class T, class Op>
 void unary(benchmark::State& state, const std::vector<T>& values, Op op) {
-  std::size_t i = 0;
   for (auto _ : state) {
-    Result result = op(values[i]);
-    benchmark::DoNotOptimize(result);
-    i = (i + 1) & mask;
+    for (std::size_t i = 0; i < count; ++i) {
+      Result result = op(values[i]);
+      benchmark::DoNotOptimize(result);
+    }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 using num::Whole;

@@ -58,9 +58,9 @@ void Whole::assignSlow(const Whole& other) {
 }
 
 int Whole::compareBig(const Whole& a, const Whole& b) noexcept {
-  __mpz_struct sa, sb;
-  mp_limb_t la, lb;
-  return mpz_cmp(operand(a, sa, la), operand(b, sb, lb));
+  if (a.big_ && b.big_) return mpz_cmp(&a.rep_.mpz, &b.rep_.mpz);
+  // One form per value: a big value lies beyond every inline one, on the side of its sign.
+  return a.big_ ? mpz_sgn(&a.rep_.mpz) : -mpz_sgn(&b.rep_.mpz);
 }
 
 Whole Whole::addSlow(const Whole& a, const Whole& b) {

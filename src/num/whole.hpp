@@ -16,13 +16,15 @@ static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's si functions must tak
 // the inline form when it fits, so each value has exactly one representation.
 class Whole {
 public:
-  constexpr Whole() noexcept : rep_{.small = 0} {}
+  // The union's other bytes are left alone: writing only the int64 keeps the fast path to
+  // one store.
+  constexpr Whole() noexcept { rep_.small = 0; }
   // Implicit, like an integer literal: `n == 0`, `n + 3`.
-  constexpr Whole(std::int64_t value) noexcept : rep_{.small = value} {} // NOLINT(*-explicit-*)
+  constexpr Whole(std::int64_t value) noexcept { rep_.small = value; } // NOLINT(*-explicit-*)
   // Decimal digits with an optional leading '-'; throws std::invalid_argument otherwise.
   static Whole fromDecimal(std::string_view text);
 
-  Whole(const Whole& other) : rep_{.small = 0} {
+  Whole(const Whole& other) {
     if (other.big_) {
       copyBig(other);
     } else {
@@ -140,7 +142,7 @@ private:
     std::int64_t small;
     __mpz_struct mpz;
   };
-  Rep rep_;
+  Rep rep_; // NOLINT(*-member-init): written by every constructor
   bool big_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace num {
 
@@ -64,23 +65,30 @@ int Whole::compareBig(const Whole& a, const Whole& b) noexcept {
 }
 
 Whole Whole::addSlow(const Whole& a, const Whole& b) {
-  __mpz_struct sa, sb, r;
-  mp_limb_t la, lb;
+  __mpz_struct sa;
+  __mpz_struct sb;
+  __mpz_struct r;
+  mp_limb_t la;
+  mp_limb_t lb;
   mpz_init(&r);
   mpz_add(&r, operand(a, sa, la), operand(b, sb, lb));
   return adopt(r);
 }
 
 Whole Whole::subSlow(const Whole& a, const Whole& b) {
-  __mpz_struct sa, sb, r;
-  mp_limb_t la, lb;
+  __mpz_struct sa;
+  __mpz_struct sb;
+  __mpz_struct r;
+  mp_limb_t la;
+  mp_limb_t lb;
   mpz_init(&r);
   mpz_sub(&r, operand(a, sa, la), operand(b, sb, lb));
   return adopt(r);
 }
 
 Whole Whole::negSlow(const Whole& a) {
-  __mpz_struct sa, r;
+  __mpz_struct sa;
+  __mpz_struct r;
   mp_limb_t la;
   mpz_init(&r);
   mpz_neg(&r, operand(a, sa, la));
@@ -101,8 +109,11 @@ Whole Whole::remSlow(const Whole& a, const Whole& b) {
     const auto r = static_cast<std::int64_t>(mpz_tdiv_ui(&a.rep_.mpz, magnitude));
     return Whole{mpz_sgn(&a.rep_.mpz) < 0 ? -r : r};
   }
-  __mpz_struct sa, sb, r;
-  mp_limb_t la, lb;
+  __mpz_struct sa;
+  __mpz_struct sb;
+  __mpz_struct r;
+  mp_limb_t la;
+  mp_limb_t lb;
   mpz_init(&r);
   mpz_tdiv_r(&r, operand(a, sa, la), operand(b, sb, lb));
   return adopt(r);
@@ -127,11 +138,7 @@ Whole& Whole::subAssignSlow(const Whole& b) {
 }
 
 std::string Whole::toDecimal() const {
-  if (!big_) {
-    char digits[20];
-    const auto end = std::to_chars(digits, digits + sizeof digits, rep_.small).ptr;
-    return {digits, end};
-  }
+  if (!big_) return std::to_string(rep_.small);              // sized once, digits written in place
   std::string text(mpz_sizeinbase(&rep_.mpz, 10) + 2, '\0'); // sign and terminator
   mpz_get_str(text.data(), 10, &rep_.mpz);
   text.resize(std::strlen(text.c_str()));

@@ -101,13 +101,24 @@ const std::vector<num::Whole>& bigWholes() {
 }
 
 // Each iteration runs the operation over the whole array, so the harness's own cost per
-// iteration does not swamp operations that take well under a nanosecond. Every result is
-// made fresh and kept from the optimizer, as a caller's would be.
+// iteration does not swamp operations that take well under a nanosecond. The operands are
+// read through local pointers (the benchmark's memory barrier does not force those to be
+// reloaded), the second from a rotated copy. Every result is made fresh and kept from the
+// optimizer, as a caller's would be.
+template <class T> std::vector<T> rotated(const std::vector<T>& values) {
+  std::vector<T> others;
+  for (std::size_t i = 0; i < count; ++i) others.push_back(values[(i + partner) & mask]);
+  return others;
+}
+
 template <class Result, class T, class Op>
 void binary(benchmark::State& state, const std::vector<T>& values, Op op) {
+  const std::vector<T> others = rotated(values);
+  const T* const first = values.data();
+  const T* const second = others.data();
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {
-      Result result = op(values[i], values[(i + partner) & mask]);
+      Result result = op(first[i], second[i]);
       benchmark::DoNotOptimize(result);
     }
   }
@@ -116,9 +127,10 @@ void binary(benchmark::State& state, const std::vector<T>& values, Op op) {
 
 template <class Result, class T, class Op>
 void unary(benchmark::State& state, const std::vector<T>& values, Op op) {
+  const T* const first = values.data();
   for (auto _ : state) {
     for (std::size_t i = 0; i < count; ++i) {
-      Result result = op(values[i]);
+      Result result = op(first[i]);
       benchmark::DoNotOptimize(result);
     }
   }

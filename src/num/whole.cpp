@@ -7,33 +7,39 @@
 
 namespace num {
 
-const __mpz_struct* Whole::operand(const Whole& w, __mpz_struct& scratch,
-                                   mp_limb_t& limb) noexcept {
+mpz_srcptr Whole::operand(const Whole& w, Lent& lent) noexcept {
   if (w.big_) return &w.rep_.mpz;
   const std::int64_t v = w.rep_.small;
   // The magnitude in unsigned arithmetic, so INT64_MIN needs no negation that overflows.
-  limb = v < 0 ? 0 - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
-  scratch._mp_alloc = 0; // read-only: GMP never frees or grows it
-  scratch._mp_size = v < 0 ? -1 : (v > 0 ? 1 : 0);
-  scratch._mp_d = &limb;
-  return &scratch;
+  lent.limb = v < 0 ? 0 - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
+  lent.mpz._mp_alloc = 0; // read-only: GMP never frees or grows it
+  lent.mpz._mp_size = v < 0 ? -1 : (v > 0 ? 1 : 0);
+  lent.mpz._mp_d = &lent.limb;
+  return &lent.mpz;
 }
 
-Whole Whole::adopt(__mpz_struct& value) noexcept {
+template <class Compute> Whole Whole::bigResult(Compute compute) {
   Whole result;
-  result.rep_.mpz = value;
+  mpz_init(&result.rep_.mpz);
   result.big_ = true;
+  compute(&result.rep_.mpz);
   result.normalize();
   return result;
 }
 
 void Whole::normalize() noexcept {
-  if (big_ && mpz_fits_slong_p(&rep_.mpz) != 0) {
-    const std::int64_t v = mpz_get_si(&rep_.mpz);
-    clearBig();
-    rep_.small = v;
-    big_ = false;
-  }
+  if (!big_) return;
+  const mpz_srcptr z = &rep_.mpz;
+  // Fits in an int64: at most one limb, below 2^63 when positive, at most 2^63 when negative.
+  if (mpz_size(z) > 1) return;
+  const mp_limb_t magnitude = mpz_getlimbn(z, 0);
+  constexpr mp_limb_t positiveLimit = mp_limb_t{1} << 63;
+  const bool negative = mpz_sgn(z) < 0;
+  if (negative ? magnitude > positiveLimit : magnitude >= positiveLimit) return;
+  const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
+  clearBig();
+  rep_.small = value;
+  big_ = false;
 }
 
 void Whole::clearBig() noexcept {
@@ -58,41 +64,21 @@ void Whole::assignSlow(const Whole& other) {
   }
 }
 
-int Whole::compareBig(const Whole& a, const Whole& b) noexcept {
-  if (a.big_ && b.big_) return mpz_cmp(&a.rep_.mpz, &b.rep_.mpz);
-  // One form per value: a big value lies beyond every inline one, on the side of its sign.
-  return a.big_ ? mpz_sgn(&a.rep_.mpz) : -mpz_sgn(&b.rep_.mpz);
-}
-
 Whole Whole::addSlow(const Whole& a, const Whole& b) {
-  __mpz_struct sa;
-  __mpz_struct sb;
-  __mpz_struct r;
-  mp_limb_t la;
-  mp_limb_t lb;
-  mpz_init(&r);
-  mpz_add(&r, operand(a, sa, la), operand(b, sb, lb));
-  return adopt(r);
+  Lent la;
+  Lent lb;
+  return bigResult([x = operand(a, la), y = operand(b, lb)](mpz_ptr r) { mpz_add(r, x, y); });
 }
 
 Whole Whole::subSlow(const Whole& a, const Whole& b) {
-  __mpz_struct sa;
-  __mpz_struct sb;
-  __mpz_struct r;
-  mp_limb_t la;
-  mp_limb_t lb;
-  mpz_init(&r);
-  mpz_sub(&r, operand(a, sa, la), operand(b, sb, lb));
-  return adopt(r);
+  Lent la;
+  Lent lb;
+  return bigResult([x = operand(a, la), y = operand(b, lb)](mpz_ptr r) { mpz_sub(r, x, y); });
 }
 
 Whole Whole::negSlow(const Whole& a) {
-  __mpz_struct sa;
-  __mpz_struct r;
-  mp_limb_t la;
-  mpz_init(&r);
-  mpz_neg(&r, operand(a, sa, la));
-  return adopt(r);
+  Lent la;
+  return bigResult([x = operand(a, la)](mpz_ptr r) { mpz_neg(r, x); });
 }
 
 Whole Whole::remSlow(const Whole& a, const Whole& b) {
@@ -109,30 +95,23 @@ Whole Whole::remSlow(const Whole& a, const Whole& b) {
     const auto r = static_cast<std::int64_t>(mpz_tdiv_ui(&a.rep_.mpz, magnitude));
     return Whole{mpz_sgn(&a.rep_.mpz) < 0 ? -r : r};
   }
-  __mpz_struct sa;
-  __mpz_struct sb;
-  __mpz_struct r;
-  mp_limb_t la;
-  mp_limb_t lb;
-  mpz_init(&r);
-  mpz_tdiv_r(&r, operand(a, sa, la), operand(b, sb, lb));
-  return adopt(r);
+  Lent la;
+  Lent lb;
+  return bigResult([x = operand(a, la), y = operand(b, lb)](mpz_ptr r) { mpz_tdiv_r(r, x, y); });
 }
 
 Whole& Whole::addAssignSlow(const Whole& b) {
   if (!big_) return *this = addSlow(*this, b);
-  __mpz_struct sb;
-  mp_limb_t lb;
-  mpz_add(&rep_.mpz, &rep_.mpz, operand(b, sb, lb));
+  Lent lb;
+  mpz_add(&rep_.mpz, &rep_.mpz, operand(b, lb));
   normalize();
   return *this;
 }
 
 Whole& Whole::subAssignSlow(const Whole& b) {
   if (!big_) return *this = subSlow(*this, b);
-  __mpz_struct sb;
-  mp_limb_t lb;
-  mpz_sub(&rep_.mpz, &rep_.mpz, operand(b, sb, lb));
+  Lent lb;
+  mpz_sub(&rep_.mpz, &rep_.mpz, operand(b, lb));
   normalize();
   return *this;
 }
@@ -152,9 +131,8 @@ Whole Whole::fromDecimal(std::string_view text) {
   std::int64_t small = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), small);
   if (error == std::errc{}) return Whole{small};
-  __mpz_struct r;
-  mpz_init_set_str(&r, std::string{text}.c_str(), 10);
-  return adopt(r);
+  const std::string terminated{text};
+  return bigResult([&terminated](mpz_ptr r) { mpz_set_str(r, terminated.c_str(), 10); });
 }
 
 } // namespace num

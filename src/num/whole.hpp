@@ -1,9 +1,8 @@
 #pragma once
 
-#include <gmp.h>
-
 #include <compare>
 #include <cstdint>
+#include <gmp.h>
 #include <string>
 #include <string_view>
 
@@ -62,12 +61,14 @@ public:
   friend bool operator==(const Whole& a, const Whole& b) noexcept {
     if (!(a.big_ | b.big_)) [[likely]]
       return a.rep_.small == b.rep_.small;
-    return a.big_ == b.big_ && compareBig(a, b) == 0; // one form per value
+    return (a.big_ & b.big_) && mpz_cmp(&a.rep_.mpz, &b.rep_.mpz) == 0; // one form per value
   }
   friend std::strong_ordering operator<=>(const Whole& a, const Whole& b) noexcept {
     if (!(a.big_ | b.big_)) [[likely]]
       return a.rep_.small <=> b.rep_.small;
-    return compareBig(a, b) <=> 0;
+    if (a.big_ & b.big_) return mpz_cmp(&a.rep_.mpz, &b.rep_.mpz) <=> 0;
+    // One form per value: a big value lies beyond every inline one, on the side of its sign.
+    return (a.big_ ? mpz_sgn(&a.rep_.mpz) : -mpz_sgn(&b.rep_.mpz)) <=> 0;
   }
 
   friend Whole operator+(const Whole& a, const Whole& b) {
@@ -115,7 +116,6 @@ public:
 
 private:
   // The rare paths, out of line and grouped in whole.cpp.
-  static int compareBig(const Whole& a, const Whole& b) noexcept;
   static Whole addSlow(const Whole& a, const Whole& b);
   static Whole subSlow(const Whole& a, const Whole& b);
   static Whole negSlow(const Whole& a);
@@ -125,12 +125,17 @@ private:
   void copyBig(const Whole& other);
   void assignSlow(const Whole& other);
   void clearBig() noexcept;
-  // Takes ownership of an initialised mpz, back in the inline form when it fits.
-  static Whole adopt(__mpz_struct& value) noexcept;
+  // A big result computed in place by `compute(mpz_ptr)`, then put back in the inline form
+  // when it fits.
+  template <class Compute> static Whole bigResult(Compute compute);
   void normalize() noexcept;
-  // The value as a GMP operand; an inline value is lent to GMP read-only through `scratch`.
-  static const __mpz_struct* operand(const Whole& w, __mpz_struct& scratch,
-                                     mp_limb_t& limb) noexcept;
+  // An inline value lent to GMP as a read-only mpz, its one limb beside it.
+  struct Lent {
+    __mpz_struct mpz;
+    mp_limb_t limb;
+  };
+  // The value as a GMP operand: a big one as it is, an inline one through `lent`.
+  static mpz_srcptr operand(const Whole& w, Lent& lent) noexcept;
 
   void reset() noexcept {
     rep_.small = 0;

@@ -8,9 +8,10 @@
 namespace Main {
 
 std::string_view textAfterWord(std::string_view text) noexcept {
-  constexpr std::size_t count = 7; // the word's length, fixed
+  constexpr std::int64_t count = 7; // the word's length, fixed
+  constexpr auto width = static_cast<std::size_t>(count);
   while (!text.empty()) {
-    if (text.substr(0, count) == searchWord) return text.substr(count);
+    if (text.substr(0, width) == searchWord) return text.substr(width);
     text.remove_prefix(1);
   }
   return text;
@@ -26,25 +27,49 @@ num::Whole classifyNumber(const num::Whole& n) {
 
 namespace {
 
+// Every input of a step is a constant of the program. Passing it through here hides its value
+// from the optimizer, so that the step computes its value when it runs instead of the compiler
+// working it out while the program is built.
+template <class T> T atRunTime(T value) {
+  asm volatile("" : "+m"(value));
+  return value;
+}
+
 void step1() {
-  const std::array<std::int64_t, 3> list{1, 2, 3};
+  const auto list = atRunTime(std::array<std::int64_t, 3>{1, 2, 3});
   io::print(sum(map(timesThree, list)));
 }
 
-void step2() { io::putStrLn(capsLine); }
+void step2() {
+  io::putStrLn(capsLine);
+}
 
 void step3() {
-  const std::array<std::int64_t, 3> list{1, 2, 3};
-  const auto multiplier = std::bind_front(multiply, std::int64_t{3});
+  const auto list = atRunTime(std::array<std::int64_t, 3>{1, 2, 3});
+  // The multiplication with its left operand fixed to 3, holding nothing but that operand.
+  const auto multiplier = [three = std::int64_t{3}](std::int64_t x) { return multiply(three, x); };
   io::print(sum(map(multiplier, list)));
 }
 
-void step4() { io::putStrLn(findingLine); }
-void step5() { io::print(textAfterWord(searchWord)); }
-void step6() { io::print(textAfterWord(aRun)); }
-void step7() { io::print(textAfterWord(longText)); }
-void step8() { io::print(classifyNumber(0)); }
-void step9() { io::print(seq::isNonEmpty(seq::enumFromThen(1, 10))); }
+void step4() {
+  io::putStrLn(findingLine);
+}
+void step5() {
+  io::print(textAfterWord(atRunTime(searchWord)));
+}
+void step6() {
+  io::print(textAfterWord(atRunTime(aRun)));
+}
+void step7() {
+  io::print(textAfterWord(atRunTime(longText)));
+}
+void step8() {
+  io::print(classifyNumber(atRunTime(num::Whole{0})));
+}
+void step9() {
+  io::print(
+      seq::isNonEmpty(seq::enumFromThen(atRunTime(num::Whole{1}), atRunTime(num::Whole{10}))));
+}
 
 } // namespace
 

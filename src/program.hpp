@@ -31,7 +31,10 @@ static_assert(longText.substr(77) == "asdasdsad");
 // when the word does not occur. The naive search: nothing is prepared from the word.
 std::string_view textAfterWord(std::string_view text) noexcept;
 // The result views the argument, so a temporary string would leave it dangling.
-template <std::same_as<std::string> String> std::string_view textAfterWord(String&&) = delete;
+template <class String>
+requires std::same_as<std::remove_cv_t<String>, std::string> std::string_view
+textAfterWord(String&&)
+= delete;
 
 // Machine-integer arithmetic wraps modulo 2^64: done in unsigned arithmetic, where wrapping
 // is defined, and read back as two's complement.

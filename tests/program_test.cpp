@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,17 @@ TEST(TextAfterWord, ReturnsAViewIntoItsArgument) {
 
 // Texts over the word's letters and one other, the word planted in some: the result must be
 // what follows the first occurrence that std::string_view::find reports.
+// The result views the argument: a temporary string would leave it dangling, so such a call
+// does not compile, while literals, views and lasting strings do.
+template <class Argument> constexpr bool searchable = requires(Argument&& argument) {
+  Main::textAfterWord(std::forward<Argument>(argument));
+};
+static_assert(!searchable<std::string>);
+static_assert(!searchable<const std::string>);
+static_assert(searchable<const std::string&>);
+static_assert(searchable<std::string_view>);
+static_assert(searchable<const char (&)[11]>);
+
 TEST(TextAfterWord, AgreesWithFindOnGeneratedTexts) {
   constexpr std::string_view alphabet = "zelbrixq";
   constexpr std::string_view fragments[] = {"zel", "zelbri", "elbrix", "bzelrix", "zelbrix"};

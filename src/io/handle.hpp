@@ -46,7 +46,9 @@ private:
 inline void hPutStr(Handle& handle, std::string_view text, bool addNewline) {
   handle.put(text, addNewline);
 }
-inline void hFlush(Handle& handle) { handle.flush(); }
+inline void hFlush(Handle& handle) {
+  handle.flush();
+}
 
 // Descriptor 1: line-buffered on a terminal, block-buffered otherwise, decided on first use.
 Handle& stdout() noexcept;

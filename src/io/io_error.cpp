@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace io {
 
@@ -52,8 +53,12 @@ IOError ioErrorFromErrno(const Handle& channel, std::string_view operation, int 
   error.channel = &channel;
   error.kind = kindForErrno(errnum);
   error.operation = operation;
-  // Only LC_CTYPE is taken from the environment, so this is the default-locale text.
-  error.description = std::strerror(errnum);
+  // Only LC_CTYPE is taken from the environment, so this is the default-locale text. Without
+  // memory for it the record goes without: the failure itself must still be raised.
+  try {
+    error.description = std::strerror(errnum);
+  } catch (const std::bad_alloc&) {
+  }
   error.errnum = errnum;
   error.streamName = channel.name();
   return error;

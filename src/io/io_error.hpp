@@ -27,8 +27,8 @@ std::string_view kindText(IOErrorType kind) noexcept;
 struct IOError : std::exception {
   const Handle* channel = nullptr; // identity of the channel, compared by address
   IOErrorType kind = IOErrorType::OtherError;
-  std::string_view operation;  // "commitBuffer" or "hFlush"
-  std::string description;     // strerror text for errnum
+  std::string_view operation; // "commitBuffer" or "hFlush"
+  std::string description;    // strerror text for errnum
   int errnum = 0;
   std::string_view streamName; // "<stdout>", "<stderr>"
 
@@ -38,7 +38,7 @@ struct IOError : std::exception {
 // A record for a failed write of `channel` with system error `errnum`.
 IOError ioErrorFromErrno(const Handle& channel, std::string_view operation, int errnum);
 
-// "<stream>: <operation>: <kind text> (<description>)", pieces left out when empty.
+// "<stream>: <operation>: <kind text> (<description>)", each left out when empty.
 std::string describe(const IOError& error);
 
 } // namespace io

@@ -64,7 +64,12 @@ int run(std::string_view name, MainSequence mainSequence) noexcept {
     // as a failure during the run: losing the output must not look like success.
     hFlush(stdout());
   } catch (const IOError& error) {
-    return endAfterFailure(name, describe(error), isQuietEnd(error));
+    std::string message;
+    try {
+      message = describe(error);
+    } catch (...) { // out of memory: the line goes without its message, the status stays right
+    }
+    return endAfterFailure(name, message, isQuietEnd(error));
   } catch (const std::exception& error) {
     return endAfterFailure(name, error.what(), false);
   } catch (...) {

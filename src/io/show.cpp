@@ -43,9 +43,13 @@ std::string show(std::string_view text) {
   return out;
 }
 
-std::string_view showTruth(bool value) noexcept { return value ? "True" : "False"; }
+std::string_view showTruth(bool value) noexcept {
+  return value ? "True" : "False";
+}
 
-void putStrLn(std::string_view text) { hPutStr(stdout(), text, true); }
+void putStrLn(std::string_view text) {
+  hPutStr(stdout(), text, true);
+}
 
 void print(std::int64_t value) {
   char digits[int64DigitsMax];
@@ -60,6 +64,8 @@ void print(const num::Whole& value) {
   putStrLn(value.toDecimal());
 }
 
-void print(std::string_view text) { putStrLn(show(text)); }
+void print(std::string_view text) {
+  putStrLn(show(text));
+}
 
 } // namespace io

@@ -32,6 +32,8 @@ void putStrLn(std::string_view text);
 void print(std::int64_t value);
 void print(const num::Whole& value);
 void print(std::string_view text);
-template <std::same_as<bool> Truth> void print(Truth value) { putStrLn(showTruth(value)); }
+template <std::same_as<bool> Truth> void print(Truth value) {
+  putStrLn(showTruth(value));
+}
 
 } // namespace io

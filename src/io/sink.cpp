@@ -19,7 +19,9 @@ void FdSink::awaitWritable() noexcept {
   }
 }
 
-bool FdSink::isTerminal() const noexcept { return ::isatty(fd_) == 1; }
+bool FdSink::isTerminal() const noexcept {
+  return ::isatty(fd_) == 1;
+}
 
 WriteResult drain(Sink& sink, std::span<const char> bytes) noexcept {
   std::size_t done = 0;

@@ -1,4 +1,6 @@
 #include "io/run_main.hpp"
 #include "program.hpp"
 
-int main(int argc, char** argv) { io::runMain(argc, argv, Main::main); }
+int main(int argc, char** argv) {
+  io::runMain(argc, argv, Main::main);
+}

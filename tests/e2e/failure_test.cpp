@@ -16,12 +16,7 @@ using e2e::Target;
 
 const std::string allLines = e2e::firstLines(9);
 
-e2e::Invocation program(Target out) {
-  e2e::Invocation call;
-  call.binary = NINESTEPS_BINARY;
-  call.out = out;
-  return call;
-}
+using e2e::program;
 
 // What a user reads on stderr after a failed write, the error text computed here.
 std::string failureLine(const std::string& operation, const std::string& kind, int errnum) {

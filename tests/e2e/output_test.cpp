@@ -13,12 +13,7 @@ using e2e::Target;
 
 const std::string allLines = e2e::firstLines(9);
 
-e2e::Invocation program(Target out) {
-  e2e::Invocation call;
-  call.binary = NINESTEPS_BINARY;
-  call.out = out;
-  return call;
-}
+using e2e::program;
 
 class OutputOn : public testing::TestWithParam<Target> {};
 

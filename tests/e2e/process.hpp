@@ -75,6 +75,14 @@ struct Result {
 
 Result run(const Invocation& call);
 
+// The built program, with its stdout on `out`.
+inline Invocation program(Target out) {
+  Invocation call;
+  call.binary = NINESTEPS_BINARY;
+  call.out = out;
+  return call;
+}
+
 // True when strace is installed and may trace a child here.
 bool straceWorks();
 

@@ -1,5 +1,6 @@
 #include "num/whole.hpp"
 #include "seq/sequence.hpp"
+#include "support/gmp_allocations.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using numtest::GmpAllocations;
 
 using num::Whole;
 
@@ -165,38 +168,6 @@ TEST(Sequence, IsNonEmptyIsFalseOnlyForAnEmptyRange) {
   EXPECT_TRUE(seq::isNonEmpty(beyond));
   EXPECT_TRUE(seq::isNonEmpty(std::string{"x"}));
 }
-
-// Tallies GMP's allocations while it lives, forwarding each call to the functions it replaced
-// (which it puts back at the end), so blocks may cross its lifetime in either direction.
-class GmpAllocations {
-public:
-  GmpAllocations() {
-    mp_get_memory_functions(&allocate_, &reallocate_, &free_);
-    mp_set_memory_functions(&countAllocate, &countReallocate, &forwardFree);
-    count_ = 0;
-  }
-  GmpAllocations(const GmpAllocations&) = delete;
-  GmpAllocations& operator=(const GmpAllocations&) = delete;
-  ~GmpAllocations() { mp_set_memory_functions(allocate_, reallocate_, free_); }
-
-  std::size_t count() const noexcept { return count_; }
-
-private:
-  static void* countAllocate(std::size_t size) {
-    ++count_;
-    return allocate_(size);
-  }
-  static void* countReallocate(void* block, std::size_t oldSize, std::size_t newSize) {
-    ++count_;
-    return reallocate_(block, oldSize, newSize);
-  }
-  static void forwardFree(void* block, std::size_t size) { free_(block, size); }
-
-  static inline void* (*allocate_)(std::size_t) = nullptr;
-  static inline void* (*reallocate_)(void*, std::size_t, std::size_t) = nullptr;
-  static inline void (*free_)(void*, std::size_t) = nullptr;
-  static inline std::size_t count_ = 0;
-};
 
 // A sequence that ends its inline run exactly at the k-th element: working out element k + 1
 // would need a big value, and so GMP memory. Reading k elements must cost none; asking for the

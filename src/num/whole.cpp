@@ -116,8 +116,7 @@ Whole& Whole::subAssignSlow(const Whole& b) {
   return *this;
 }
 
-std::string Whole::toDecimal() const {
-  if (!big_) return std::to_string(rep_.small);              // sized once, digits written in place
+std::string Whole::bigToDecimal() const {
   std::string text(mpz_sizeinbase(&rep_.mpz, 10) + 2, '\0'); // sign and terminator
   mpz_get_str(text.data(), 10, &rep_.mpz);
   text.resize(std::strlen(text.c_str()));

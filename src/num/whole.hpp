@@ -56,7 +56,11 @@ public:
   bool fitsInt64() const noexcept { return !big_; }
   // Precondition: fitsInt64().
   std::int64_t toInt64() const noexcept { return rep_.small; }
-  std::string toDecimal() const;
+  std::string toDecimal() const {
+    if (!big_) [[likely]]
+      return std::to_string(rep_.small);
+    return bigToDecimal();
+  }
 
   friend bool operator==(const Whole& a, const Whole& b) noexcept {
     if (!(a.big_ | b.big_)) [[likely]]
@@ -66,10 +70,17 @@ public:
   friend std::strong_ordering operator<=>(const Whole& a, const Whole& b) noexcept {
     if (!(a.big_ | b.big_)) [[likely]]
       return a.rep_.small <=> b.rep_.small;
-    if (a.big_ & b.big_) return mpz_cmp(&a.rep_.mpz, &b.rep_.mpz) <=> 0;
-    // One form per value: a big value lies beyond every inline one, on the side of its sign.
-    return (a.big_ ? mpz_sgn(&a.rep_.mpz) : -mpz_sgn(&b.rep_.mpz)) <=> 0;
+    return compareBig(a, b) <=> 0;
   }
+  // Spelled out, so that the inline case is one comparison rather than an ordering tested.
+  friend bool operator<(const Whole& a, const Whole& b) noexcept {
+    if (!(a.big_ | b.big_)) [[likely]]
+      return a.rep_.small < b.rep_.small;
+    return compareBig(a, b) < 0;
+  }
+  friend bool operator>(const Whole& a, const Whole& b) noexcept { return b < a; }
+  friend bool operator<=(const Whole& a, const Whole& b) noexcept { return !(b < a); }
+  friend bool operator>=(const Whole& a, const Whole& b) noexcept { return !(a < b); }
 
   friend Whole operator+(const Whole& a, const Whole& b) {
     std::int64_t r;
@@ -128,6 +139,13 @@ private:
   // A big result computed in place by `compute(mpz_ptr)`, then put back in the inline form
   // when it fits.
   template <class Compute> static Whole bigResult(Compute compute);
+  // At least one of the two is big: GMP for two big ones, else the big one's sign decides,
+  // since a big value lies beyond every inline one.
+  static int compareBig(const Whole& a, const Whole& b) noexcept {
+    if (a.big_ & b.big_) return mpz_cmp(&a.rep_.mpz, &b.rep_.mpz);
+    return a.big_ ? mpz_sgn(&a.rep_.mpz) : -mpz_sgn(&b.rep_.mpz);
+  }
+  std::string bigToDecimal() const;
   void normalize() noexcept;
   // An inline value lent to GMP as a read-only mpz, its one limb beside it.
   struct Lent {

@@ -310,7 +310,10 @@ TEST(Whole, OrdersValuesAcrossBothRepresentations) {
       SCOPED_TRACE(ascending[i] + " vs " + ascending[j]);
       EXPECT_TRUE((values[i] <=> values[j]) == (i <=> j));
       EXPECT_EQ(values[i] == values[j], i == j);
+      EXPECT_EQ(values[i] < values[j], i < j);
+      EXPECT_EQ(values[i] <= values[j], i <= j);
       EXPECT_EQ(values[i] > values[j], i > j);
+      EXPECT_EQ(values[i] >= values[j], i >= j);
     }
   }
 }

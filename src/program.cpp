@@ -1,6 +1,7 @@
 #include "program.hpp"
 
 #include "io/show.hpp"
+#include "seq/list.hpp"
 #include "seq/sequence.hpp"
 
 #include <array>
@@ -37,7 +38,7 @@ template <class T> T atRunTime(T value) {
 
 void step1() {
   const auto list = atRunTime(std::array<std::int64_t, 3>{1, 2, 3});
-  io::print(sum(map(timesThree, list)));
+  io::print(seq::sum(seq::map(timesThree, list)));
 }
 
 void step2() {
@@ -47,8 +48,10 @@ void step2() {
 void step3() {
   const auto list = atRunTime(std::array<std::int64_t, 3>{1, 2, 3});
   // The multiplication with its left operand fixed to 3, holding nothing but that operand.
-  const auto multiplier = [three = std::int64_t{3}](std::int64_t x) { return multiply(three, x); };
-  io::print(sum(map(multiplier, list)));
+  const auto multiplier = [three = std::int64_t{3}](std::int64_t x) {
+    return num::multiply(three, x);
+  };
+  io::print(seq::sum(seq::map(multiplier, list)));
 }
 
 void step4() {

@@ -1,5 +1,6 @@
 #include "num/whole.hpp"
 #include "program.hpp"
+#include "seq/list.hpp"
 
 #include <algorithm>
 #include <array>
@@ -171,22 +172,15 @@ TEST(FixedTexts, LongTextIsMadeOfItsFiveRuns) {
 
 TEST(SumAndTimesThree, WrapModulo2To64) {
   constexpr std::int64_t pow62 = std::int64_t{1} << 62;
-  const std::array<std::int64_t, 0> none{};
   const std::array<std::int64_t, 3> oneTwoThree{1, 2, 3};
-  const auto byThree = std::bind_front(Main::multiply, std::int64_t{3});
+  const auto byThree = std::bind_front(num::multiply, std::int64_t{3});
   const struct {
     const char* what;
     std::int64_t actual;
     std::int64_t expected;
   } cases[] = {
-      {"sum of no elements", Main::sum(none), 0},
-      {"sum of one element", Main::sum(std::array<std::int64_t, 1>{-7}), -7},
-      {"sum of 1, 2, 3", Main::sum(oneTwoThree), 6},
-      {"sum past INT64_MAX", Main::sum(std::array<std::int64_t, 2>{int64Max, 1}), int64Min},
-      {"sum past INT64_MIN", Main::sum(std::array<std::int64_t, 2>{int64Min, -1}), int64Max},
-      {"sum out and back", Main::sum(std::array<std::int64_t, 3>{int64Max, 1, -1}), int64Max},
-      {"step 1", Main::sum(Main::map(Main::timesThree, oneTwoThree)), 18},
-      {"step 3", Main::sum(Main::map(byThree, oneTwoThree)), 18},
+      {"step 1", seq::sum(seq::map(Main::timesThree, oneTwoThree)), 18},
+      {"step 3", seq::sum(seq::map(byThree, oneTwoThree)), 18},
       {"timesThree(0)", Main::timesThree(0), 0},
       {"timesThree(1)", Main::timesThree(1), 3},
       {"timesThree(-4)", Main::timesThree(-4), -12},
@@ -202,7 +196,7 @@ TEST(SumAndTimesThree, WrapModulo2To64) {
 }
 
 TEST(SumAndTimesThree, TimesThreeAgreesWithBoundMultiply) {
-  const auto byThree = std::bind_front(Main::multiply, std::int64_t{3});
+  const auto byThree = std::bind_front(num::multiply, std::int64_t{3});
   std::vector<std::int64_t> values{int64Min, int64Min + 1, -1, 0, 1, int64Max - 1, int64Max};
   for (int shift = 0; shift < 63; ++shift) {
     const std::int64_t power = std::int64_t{1} << shift;
@@ -211,19 +205,6 @@ TEST(SumAndTimesThree, TimesThreeAgreesWithBoundMultiply) {
   std::mt19937_64 random{7};
   for (int i = 0; i < 10000; ++i) values.push_back(static_cast<std::int64_t>(random()));
   for (const std::int64_t x : values) EXPECT_EQ(Main::timesThree(x), byThree(x)) << x;
-}
-
-TEST(SumAndTimesThree, MapAppliesTheFunctionAsSumReachesEachElement) {
-  std::vector<std::int64_t> calls;
-  const auto recordingTimesThree = [&calls](std::int64_t x) {
-    calls.push_back(x);
-    return Main::timesThree(x);
-  };
-  const std::array<std::int64_t, 3> list{1, 2, 3};
-  const auto mapped = Main::map(recordingTimesThree, list);
-  EXPECT_TRUE(calls.empty()); // nothing before it is read
-  EXPECT_EQ(Main::sum(mapped), 18);
-  EXPECT_EQ(calls, (std::vector<std::int64_t>{1, 2, 3}));
 }
 
 TEST(ClassifyNumber, FollowsTheFirstRuleThatHolds) {

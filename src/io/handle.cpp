@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace io {
 
@@ -11,6 +12,11 @@ namespace {
 constexpr std::string_view commitBuffer = "commitBuffer";
 constexpr std::string_view flushOperation = "hFlush";
 } // namespace
+
+Handle::Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char> buffer)
+    : sink_(sink), name_(name), mode_(mode), buffer_(buffer) {
+  if (buffer_.empty()) throw std::invalid_argument("a channel needs a buffer of at least one byte");
+}
 
 void Handle::put(std::string_view text, bool addNewline) {
   if (mode_ == BufferMode::LineBuffering) {
@@ -51,7 +57,7 @@ void Handle::writeOut(std::string_view operation) {
   head_ = tail_ = 0;
 }
 
-Handle& stdout() noexcept {
+Handle& stdoutHandle() noexcept {
   static constinit FdSink sink{1};
   static char buffer[stdoutBufferSize];
   static Handle handle{sink, "<stdout>",
@@ -60,7 +66,7 @@ Handle& stdout() noexcept {
   return handle;
 }
 
-Handle& stderr() noexcept {
+Handle& stderrHandle() noexcept {
   static constinit FdSink sink{2};
   static char buffer[256];
   static Handle handle{sink, "<stderr>", BufferMode::NoBuffering, buffer};

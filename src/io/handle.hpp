@@ -16,8 +16,8 @@ inline constexpr std::size_t stdoutBufferSize = 8192;
 // buffer[head, tail); a short write advances head, so nothing is ever copied twice.
 class Handle {
 public:
-  Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char> buffer) noexcept
-      : sink_(sink), name_(name), mode_(mode), buffer_(buffer) {}
+  // Throws std::invalid_argument for an empty buffer, which could never take a byte.
+  Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char> buffer);
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
 
@@ -50,9 +50,11 @@ inline void hFlush(Handle& handle) {
   handle.flush();
 }
 
-// Descriptor 1: line-buffered on a terminal, block-buffered otherwise, decided on first use.
-Handle& stdout() noexcept;
+// The standard channels, "<stdout>" and "<stderr>". Named apart from the C library's stdout
+// and stderr, which may be macros. Descriptor 1: line-buffered on a terminal, block-buffered
+// otherwise, decided on first use.
+Handle& stdoutHandle() noexcept;
 // Descriptor 2: unbuffered.
-Handle& stderr() noexcept;
+Handle& stderrHandle() noexcept;
 
 } // namespace io

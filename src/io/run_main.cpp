@@ -28,7 +28,7 @@ void catchBrokenPipe() noexcept {
 // A reader that went away is the reader's business: `ninesteps | head -c0` stays quiet.
 bool isQuietEnd(const IOError& error) noexcept {
   return error.kind == IOErrorType::ResourceVanished && error.errnum == EPIPE &&
-         error.channel == &stdout();
+         error.channel == &stdoutHandle();
 }
 
 void writeFailureLine(std::string_view name, std::string_view message) noexcept {
@@ -49,7 +49,7 @@ int endAfterFailure(std::string_view name, std::string_view message, bool quiet)
     return EXIT_SUCCESS;
   }
   try {
-    hFlush(stdout());
+    hFlush(stdoutHandle());
   } catch (...) {
   }
   writeFailureLine(name, message);
@@ -62,7 +62,7 @@ int run(std::string_view name, MainSequence mainSequence) noexcept {
     mainSequence();
     // Unlike a failure that is swallowed here, a failed final flush is reported the same way
     // as a failure during the run: losing the output must not look like success.
-    hFlush(stdout());
+    hFlush(stdoutHandle());
   } catch (const IOError& error) {
     std::string message;
     try {
@@ -90,11 +90,11 @@ std::string_view programName(const char* argv0) noexcept {
 
 void flushStdHandles() noexcept {
   try {
-    hFlush(stdout());
+    hFlush(stdoutHandle());
   } catch (...) {
   }
   try {
-    hFlush(stderr());
+    hFlush(stderrHandle());
   } catch (...) {
   }
 }

@@ -48,7 +48,7 @@ std::string_view showTruth(bool value) noexcept {
 }
 
 void putStrLn(std::string_view text) {
-  hPutStr(stdout(), text, true);
+  hPutStr(stdoutHandle(), text, true);
 }
 
 void print(std::int64_t value) {

@@ -12,10 +12,7 @@ mpz_srcptr Whole::operand(const Whole& w, Lent& lent) noexcept {
   const std::int64_t v = w.rep_.small;
   // The magnitude in unsigned arithmetic, so INT64_MIN needs no negation that overflows.
   lent.limb = v < 0 ? 0 - static_cast<mp_limb_t>(v) : static_cast<mp_limb_t>(v);
-  lent.mpz._mp_alloc = 0; // read-only: GMP never frees or grows it
-  lent.mpz._mp_size = v < 0 ? -1 : (v > 0 ? 1 : 0);
-  lent.mpz._mp_d = &lent.limb;
-  return &lent.mpz;
+  return mpz_roinit_n(&lent.mpz, &lent.limb, v < 0 ? -1 : (v > 0 ? 1 : 0));
 }
 
 template <class Compute> Whole Whole::bigResult(Compute compute) {

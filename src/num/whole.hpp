@@ -9,6 +9,8 @@
 namespace num {
 
 static_assert(sizeof(long) == sizeof(std::int64_t), "GMP's si functions must take an int64");
+// Every int64 magnitude is one whole limb: lent to GMP as one, and read back from one.
+static_assert(GMP_NUMB_BITS == 64, "a limb must hold 64 value bits");
 
 // A signed integer of unbounded size. A value in the int64 range is held inline and never
 // reaches GMP; only a value outside it is an mpz. Every operation puts its result back in
@@ -147,7 +149,7 @@ private:
   }
   std::string bigToDecimal() const;
   void normalize() noexcept;
-  // An inline value lent to GMP as a read-only mpz, its one limb beside it.
+  // An inline value lent to GMP as a read-only mpz (mpz_roinit_n), its one limb beside it.
   struct Lent {
     __mpz_struct mpz;
     mp_limb_t limb;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -257,6 +258,15 @@ TEST(Handle, TransientWriteOutcomesAreRetriedUntilEveryByteIsTaken) {
   }
 }
 
+// A buffer that can hold no byte would leave every request waiting for room forever.
+TEST(Handle, RefusesAnEmptyBuffer) {
+  for (const BufferMode mode :
+       {BufferMode::NoBuffering, BufferMode::LineBuffering, BufferMode::BlockBuffering}) {
+    SCOPED_TRACE(modeName(mode));
+    EXPECT_THROW(Channel(mode, 0), std::invalid_argument);
+  }
+}
+
 TEST(Handle, HardWriteErrorThrowsIOErrorOfTheChannel) {
   struct Error {
     int errnum;
@@ -411,7 +421,7 @@ TEST(Handle, BytesLeftByAFailedWriteGoOutOnceAndFirstWhenAWriteSucceeds) {
 
 // Runs `probe` in a child process whose descriptor 1 is a pipe and returns what it reports.
 // The standard channels are made on first use, so the test process itself never touches
-// io::stdout(): its mode is decided in the child, where descriptor 1 is known.
+// io::stdoutHandle(): its mode is decided in the child, where descriptor 1 is known.
 std::string reportFromChild(std::string (*probe)(), std::string& writtenToStdout) {
   int out[2];
   int report[2];
@@ -459,13 +469,13 @@ TEST(Handle, StandardChannelsAreOneObjectEachWithTheirNamesAndModes) {
   std::string written;
   const std::string report = reportFromChild(
       [] {
-        io::Handle& out = io::stdout();
-        io::Handle& err = io::stderr();
+        io::Handle& out = io::stdoutHandle();
+        io::Handle& err = io::stderrHandle();
         std::string text;
-        text += "stdout same=" + std::to_string(&out == &io::stdout());
+        text += "stdout same=" + std::to_string(&out == &io::stdoutHandle());
         text += " name=" + std::string{out.name()} + " " + std::string{modeName(out.mode())};
         text += " pending=" + std::to_string(out.pending());
-        text += "; stderr same=" + std::to_string(&err == &io::stderr());
+        text += "; stderr same=" + std::to_string(&err == &io::stderrHandle());
         text += " name=" + std::string{err.name()} + " " + std::string{modeName(err.mode())};
         text += "; distinct=" + std::to_string(&out != &err);
         return text;

@@ -109,7 +109,7 @@ TEST(Show, TextLiteralIsPrintedAsTextNotAsTruthValue) {
 
 // The standard output channel is tested in a child process whose descriptor 1 is a device of
 // the test's choosing. The channel is made on first use, so its mode is decided in the child;
-// the test process itself never touches io::stdout().
+// the test process itself never touches io::stdoutHandle().
 enum class Device {
   Packets,  // a sequenced-packet socket: one message per write call
   Terminal, // a pseudo-terminal in raw mode: the bytes, without write boundaries
@@ -141,7 +141,7 @@ std::string readAll(int fd) {
   return text;
 }
 
-// Runs `body` in a child whose descriptor 1 is `device`, then flushes io::stdout() there.
+// Runs `body` in a child whose descriptor 1 is `device`, then flushes io::stdoutHandle() there.
 void runWithStdoutOn(Device device, const std::function<std::string()>& body, ChildRun& run) {
   int ours = -1;   // the parent's end
   int theirs = -1; // the child's descriptor 1
@@ -174,7 +174,7 @@ void runWithStdoutOn(Device device, const std::function<std::string()>& body, Ch
     std::string text;
     try {
       text = body();
-      io::hFlush(io::stdout());
+      io::hFlush(io::stdoutHandle());
     } catch (const io::IOError& error) {
       text += " [" + io::describe(error) + "]";
     }
@@ -245,10 +245,10 @@ std::string modeName(io::BufferMode mode) {
 
 // The mode of stdout, then its pending byte count after each call.
 std::string pendingAfterEachCall() {
-  std::string report = modeName(io::stdout().mode());
+  std::string report = modeName(io::stdoutHandle().mode());
   for (const auto& call : lineCalls()) {
     call.first();
-    report += ' ' + std::to_string(io::stdout().pending());
+    report += ' ' + std::to_string(io::stdoutHandle().pending());
   }
   return report;
 }

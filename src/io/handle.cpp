@@ -62,14 +62,14 @@ Handle& stdoutHandle() noexcept {
   static char buffer[stdoutBufferSize];
   static Handle handle{sink, "<stdout>",
                        sink.isTerminal() ? BufferMode::LineBuffering : BufferMode::BlockBuffering,
-                       buffer};
+                       std::span{buffer}};
   return handle;
 }
 
 Handle& stderrHandle() noexcept {
   static constinit FdSink sink{2};
   static char buffer[256];
-  static Handle handle{sink, "<stderr>", BufferMode::NoBuffering, buffer};
+  static Handle handle{sink, "<stderr>", BufferMode::NoBuffering, std::span{buffer}};
   return handle;
 }
 

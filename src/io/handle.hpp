@@ -16,7 +16,13 @@ inline constexpr std::size_t stdoutBufferSize = 8192;
 // buffer[head, tail); a short write advances head, so nothing is ever copied twice.
 class Handle {
 public:
-  // Throws std::invalid_argument for an empty buffer, which could never take a byte.
+  // A buffer must hold at least one byte, or no request could ever be taken: a fixed-size one
+  // does by construction, and a sized-at-run-time one is checked (std::invalid_argument).
+  template <std::size_t Size>
+  Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char, Size> buffer) noexcept
+      : sink_(sink), name_(name), mode_(mode), buffer_(buffer) {
+    static_assert(Size > 0, "a channel's buffer must hold at least one byte");
+  }
   Handle(Sink& sink, std::string_view name, BufferMode mode, std::span<char> buffer);
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -16,15 +15,8 @@ using e2e::Target;
 
 const std::string allLines = e2e::firstLines(9);
 
+using e2e::failureLine;
 using e2e::program;
-
-// What a user reads on stderr after a failed write, the error text computed here.
-std::string failureLine(const std::string& operation, const std::string& kind, int errnum) {
-  return "ninesteps: <stdout>: " + operation + ": " + kind + " (" + std::strerror(errnum) + ")\n";
-}
-
-#define SKIP_WITHOUT_STRACE()                                                                      \
-  if (!e2e::straceWorks()) GTEST_SKIP() << "strace is missing or may not trace here"
 
 // Failures of the real descriptor behind stdout: all at the final flush, the only write when
 // stdout is not a terminal.
@@ -41,7 +33,9 @@ void PrintTo(const DescriptorCase& c, std::ostream* os) {
 class FailingStdout : public testing::TestWithParam<DescriptorCase> {};
 
 TEST_P(FailingStdout, IsReportedOrQuietAsItsKindSays) {
-  const e2e::Result r = e2e::run(program(GetParam().out));
+  const e2e::Invocation call = program(GetParam().out);
+  SKIP_IF_CANNOT_RUN(call);
+  const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.err, GetParam().err);
   EXPECT_EQ(r.signal, 0) << "a broken pipe must not kill the process";
   EXPECT_EQ(r.exitCode, GetParam().exitCode);
@@ -74,11 +68,11 @@ void PrintTo(const TerminalFault& f, std::ostream* os) {
 class FaultOnTerminal : public testing::TestWithParam<TerminalFault> {};
 
 TEST_P(FaultOnTerminal, StopsAtThatStepWithItsReport) {
-  SKIP_WITHOUT_STRACE();
   const TerminalFault& f = GetParam();
   e2e::Invocation call = program(Target::Terminal);
   call.strace =
       e2e::StraceOptions{"write:error=" + f.name + ":when=" + std::to_string(f.step) + "+"};
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
 
   EXPECT_EQ(r.out, e2e::firstLines(f.step - 1));
@@ -128,10 +122,10 @@ void PrintTo(const FlushFault& f, std::ostream* os) {
 class FaultOnFlush : public testing::TestWithParam<FlushFault> {};
 
 TEST_P(FaultOnFlush, IsReportedOrQuietAsItsKindSays) {
-  SKIP_WITHOUT_STRACE();
   const FlushFault& f = GetParam();
   e2e::Invocation call = program(f.out);
   call.strace = e2e::StraceOptions{"write:error=" + f.name + ":when=" + f.when};
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
 
   EXPECT_EQ(r.err, f.kind.empty() ? "" : failureLine("hFlush", f.kind, f.errnum));
@@ -177,10 +171,10 @@ void PrintTo(const Retry& r, std::ostream* os) {
 class RetriedError : public testing::TestWithParam<std::tuple<std::string, Retry>> {};
 
 TEST_P(RetriedError, LosesNothing) {
-  SKIP_WITHOUT_STRACE();
   const auto& [name, retry] = GetParam();
   e2e::Invocation call = program(retry.out);
   call.strace = e2e::StraceOptions{"write:error=" + name + ":when=" + retry.when};
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
 
   EXPECT_EQ(r.out, allLines);
@@ -225,6 +219,7 @@ TEST_P(ProgramName, BeginsTheFailureLine) {
   e2e::Invocation call = program(Target::DevFull);
   call.argv = std::vector<std::string>{};
   if (GetParam().argv0) call.argv->push_back(*GetParam().argv0);
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.err,
             GetParam().prefix + "<stdout>: hFlush: resource exhausted (No space left on device)\n");

@@ -18,7 +18,9 @@ using e2e::program;
 class OutputOn : public testing::TestWithParam<Target> {};
 
 TEST_P(OutputOn, WritesTheNineLinesAndNothingElse) {
-  const e2e::Result r = e2e::run(program(GetParam()));
+  const e2e::Invocation call = program(GetParam());
+  SKIP_IF_CANNOT_RUN(call);
+  const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.out, allLines);
   EXPECT_EQ(r.out.size(), 58u);
   EXPECT_EQ(r.err, "");
@@ -45,9 +47,9 @@ void PrintTo(const WritePattern& p, std::ostream* os) {
 class WritesOn : public testing::TestWithParam<WritePattern> {};
 
 TEST_P(WritesOn, ComeInTheSizesOfItsBuffering) {
-  if (!e2e::straceWorks()) GTEST_SKIP() << "strace is missing or may not trace here";
   e2e::Invocation call = program(GetParam().out);
   call.strace = e2e::StraceOptions{};
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.out, allLines);
   EXPECT_EQ(r.err, "");
@@ -82,6 +84,7 @@ TEST_P(OutputWith, IsTheSame) {
   e2e::Invocation call = program(Target::Pipe);
   call.argv = GetParam().argv;
   call.env = GetParam().env;
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.out, allLines);
   EXPECT_EQ(r.err, "");

@@ -1,6 +1,8 @@
 #include "process.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -164,6 +166,9 @@ Endpoint makeEndpoint(Target target, int given, TempDir& dir, std::string_view r
     break;
   case Target::Closed:
     break;
+  case Target::SameAsStdout:
+    if (given < 0) break; // stdout is closed, and so is this
+    [[fallthrough]];
   case Target::Given:
     end.child = Fd(::fcntl(given, F_DUPFD_CLOEXEC, 3));
     if (end.child.get() < 0) fail("dup of the given descriptor");
@@ -191,23 +196,45 @@ std::string findInPath(std::string_view program) {
   return {};
 }
 
-// strace's record of a write: "1234 write(1, "18\n", 3)   = 3", or "... = -1 EIO (...)". The
-// data may hold anything, but what follows the last " = " is only the result.
+template <typename Number> bool parseNumber(std::string_view text, Number& number) {
+  const char* end = text.data() + text.size();
+  const auto [next, problem] = std::from_chars(text.data(), end, number);
+  return problem == std::errc() && next == end;
+}
+
+// strace's record of a write: "1234 write(1, "18\n", 3)   = 3", or "... = -1 EIO (...)", the
+// process id first. The data may hold anything, but it comes after "write(FD, " and what
+// follows the last " = " is only the result, preceded by the size.
+std::optional<WriteCall> parseWrite(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of("0123456789 "), text.size()));
+  constexpr std::string_view call = "write(";
+  const std::size_t comma = text.find(", ");
+  const std::size_t equals = text.rfind(" = ");
+  if (!text.starts_with(call) || comma == std::string_view::npos ||
+      equals == std::string_view::npos || equals < comma)
+    return std::nullopt;
+  const std::size_t close = text.find_last_not_of(' ', equals);
+  const std::size_t size = text.rfind(", ", close) + 2;
+  std::string_view result = text.substr(equals + 3);
+  const std::size_t space = result.find(' ');
+  WriteCall w;
+  if (close == std::string_view::npos || text[close] != ')' ||
+      !parseNumber(text.substr(call.size(), comma - call.size()), w.fd) ||
+      !parseNumber(text.substr(size, close - size), w.requested) ||
+      !parseNumber(result.substr(0, space), w.result))
+    return std::nullopt;
+  if (w.result < 0 && space != std::string_view::npos) {
+    result.remove_prefix(space + 1);
+    w.error = result.substr(0, result.find(' '));
+  }
+  return w;
+}
+
 std::vector<WriteCall> parseWrites(const std::string& trace) {
   std::vector<WriteCall> writes;
   std::istringstream in(trace);
   for (std::string text; std::getline(in, text);) {
-    const std::size_t call = text.find(" write(1, ");
-    const std::size_t equals = text.rfind(" = ");
-    if (call == std::string::npos || equals == std::string::npos || equals < call) continue;
-    const std::size_t close = text.find_last_not_of(' ', equals);
-    const std::size_t size = text.rfind(", ", close) + 2;
-    WriteCall w;
-    w.requested = std::stoul(text.substr(size, close - size));
-    std::istringstream result(text.substr(equals + 3));
-    result >> w.result;
-    if (w.result < 0) result >> w.error;
-    writes.push_back(w);
+    if (std::optional<WriteCall> w = parseWrite(text)) writes.push_back(std::move(*w));
   }
   return writes;
 }
@@ -301,12 +328,30 @@ std::string_view targetName(Target target) {
     return "Closed";
   case Target::Given:
     return "Given";
+  case Target::SameAsStdout:
+    return "SameAsStdout";
   }
   return "?";
 }
 
 void PrintTo(Target target, std::ostream* os) {
   *os << targetName(target);
+}
+
+void PrintTo(const WriteCall& w, std::ostream* os) {
+  *os << "fd" << w.fd << ' ' << w.requested << ' ';
+  if (w.result < 0) {
+    *os << w.error;
+  } else if (static_cast<std::size_t>(w.result) == w.requested) {
+    *os << "ok";
+  } else {
+    *os << "took " << w.result;
+  }
+}
+
+std::string failureLine(std::string_view operation, std::string_view kind, int errnum) {
+  return "ninesteps: <stdout>: " + std::string(operation) + ": " + std::string(kind) + " (" +
+         std::strerror(errnum) + ")\n";
 }
 
 std::vector<std::size_t> requestedSizes(const std::vector<WriteCall>& writes) {
@@ -318,7 +363,7 @@ std::vector<std::size_t> requestedSizes(const std::vector<WriteCall>& writes) {
 Result run(const Invocation& call) {
   TempDir dir;
   Endpoint out = makeEndpoint(call.out, call.givenStdout, dir, "stdout");
-  Endpoint err = makeEndpoint(call.err, -1, dir, "stderr");
+  Endpoint err = makeEndpoint(call.err, out.child.get(), dir, "stderr");
   Fd input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (input.get() < 0) fail("open /dev/null");
 
@@ -391,20 +436,53 @@ Result run(const Invocation& call) {
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   if (out.readFileAfter) result.out = readWholeFile(out.path);
-  if (call.strace) result.writes = parseWrites(readWholeFile(tracePath));
+  if (call.strace) {
+    for (WriteCall& w : parseWrites(readWholeFile(tracePath))) {
+      if (w.fd == 1) result.writes.push_back(w);
+      if (w.fd == 1 || w.fd == 2) result.outAndErrWrites.push_back(std::move(w));
+    }
+  }
   return result;
 }
 
-bool straceWorks() {
-  static const bool works = [] {
-    if (findInPath("strace").empty()) return false;
-    Invocation probe;
-    probe.binary = "/bin/true";
-    probe.strace = StraceOptions{};
-    const Result r = run(probe);
-    return r.exitCode == 0 && r.err.empty();
-  }();
-  return works;
+namespace {
+
+std::optional<std::string> probeStrace() {
+  if (findInPath("strace").empty()) return "strace is not installed (not found in PATH)";
+  Invocation probe;
+  probe.binary = "/bin/true";
+  probe.strace = StraceOptions{};
+  const Result r = run(probe);
+  if (r.exitCode == 0 && r.err.empty()) return std::nullopt;
+  std::string why = "strace may not trace here: tracing /bin/true, it ";
+  why += r.exitCode >= 0 ? "exited with status " + std::to_string(r.exitCode)
+                         : "was killed by signal " + std::to_string(r.signal);
+  if (!r.err.empty()) why += " and said: " + r.err.substr(0, r.err.find('\n'));
+  return why;
+}
+
+std::optional<std::string> probeTerminal() {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    return std::string("no pseudo-terminal can be opened here: openpty: ") + std::strerror(errno);
+  ::close(master);
+  ::close(slave);
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> cannotRun(const Invocation& call) {
+  if (call.strace) {
+    static const std::optional<std::string> straceProblem = probeStrace();
+    if (straceProblem) return straceProblem;
+  }
+  if (call.out == Target::Terminal || call.err == Target::Terminal) {
+    static const std::optional<std::string> terminalProblem = probeTerminal();
+    if (terminalProblem) return terminalProblem;
+  }
+  return std::nullopt;
 }
 
 } // namespace e2e

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <gtest/gtest.h>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 
 // Runs a built binary the way a user's shell would, with its standard output on a chosen kind
 // of descriptor, and gives back what it did: exit status, the bytes of stdout and stderr, and
-// (under strace) the writes it made to descriptor 1.
+// (under strace) the writes it made to descriptors 1 and 2.
 namespace e2e {
 
 // The nine lines a complete run writes, each with its line feed.
@@ -33,6 +34,7 @@ enum class Target {
   BrokenPipe,      // a pipe whose read end is closed before the child starts
   Closed,          // no descriptor at all
   Given,           // Invocation::givenStdout, made by the caller, who also reads it
+  SameAsStdout,    // for stderr: the descriptor stdout has, as on a user's terminal
 };
 
 std::string_view targetName(Target target);
@@ -40,16 +42,22 @@ void PrintTo(Target target, std::ostream* os); // for test parameters
 
 // When stdout has a path (terminal, FIFO, file), strace traces only the writes to that path,
 // so that faults hit stdout alone and are counted among its writes only: a runtime may make
-// writes of its own (a sanitizer does). Injecting needs such a path.
+// writes of its own (a sanitizer does). Injecting needs such a path. Stderr on the same
+// terminal (SameAsStdout) has that path too: its writes are traced, and counted, with stdout's.
 struct StraceOptions {
   std::string inject; // "write:error=EIO:when=3+"; empty for none
 };
 
 struct WriteCall {
+  int fd = 1;
   std::size_t requested = 0;
   long result = 0;   // bytes taken, or -1
   std::string error; // "EINTR" and so on when result is -1
+
+  bool operator==(const WriteCall&) const = default;
 };
+
+void PrintTo(const WriteCall& w, std::ostream* os); // "fd1 3 EIO", "fd2 75 ok"
 
 struct Invocation {
   std::string binary;
@@ -57,7 +65,7 @@ struct Invocation {
   // Under strace only argv[1...] are used: strace itself names the program.
   std::optional<std::vector<std::string>> argv;
   Target out = Target::Pipe;
-  Target err = Target::Pipe; // Pipe, or BrokenPipe
+  Target err = Target::Pipe; // Pipe, BrokenPipe or SameAsStdout
   int givenStdout = -1;
   // Unset: the test's own environment.
   std::optional<std::vector<std::string>> env;
@@ -68,9 +76,11 @@ struct Result {
   int exitCode = -1; // -1 when the child did not exit by itself
   int signal = 0;    // the signal that ended it, if one did
   bool timedOut = false;
-  std::string out; // the bytes that reached stdout, when the parent can see them
+  std::string out; // the bytes that reached stdout, when the parent can see them; with stderr
+                   // SameAsStdout, both streams' bytes in the order they arrived
   std::string err;
-  std::vector<WriteCall> writes; // under strace: the writes to descriptor 1, in order
+  std::vector<WriteCall> writes;          // under strace: the writes to descriptor 1, in order
+  std::vector<WriteCall> outAndErrWrites; // under strace: those to descriptors 1 and 2, in order
 };
 
 Result run(const Invocation& call);
@@ -83,8 +93,21 @@ inline Invocation program(Target out) {
   return call;
 }
 
-// True when strace is installed and may trace a child here.
-bool straceWorks();
+// Why `call` cannot run here, if it cannot: it is traced and strace is missing or may not trace
+// (a container without ptrace rights), or it needs a terminal and no pseudo-terminal can be
+// opened. Each is probed once.
+std::optional<std::string> cannotRun(const Invocation& call);
+
+// For a test body: skips the test, giving the reason, when `call` cannot run here. A skip
+// fails CI (.ci/no-skips), so a fault that went untested never looks like a pass there.
+#define SKIP_IF_CANNOT_RUN(call)                                                                   \
+  if (const std::optional<std::string> cannotRunReason = e2e::cannotRun(call); !cannotRunReason) { \
+  } else                                                                                           \
+    GTEST_SKIP() << *cannotRunReason
+
+// The line a user reads on stderr after a failed write to stdout; the error's text is the
+// system's own.
+std::string failureLine(std::string_view operation, std::string_view kind, int errnum);
 
 // The size of every write in `writes`, failed ones included.
 std::vector<std::size_t> requestedSizes(const std::vector<WriteCall>& writes);

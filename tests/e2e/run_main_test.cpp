@@ -39,7 +39,9 @@ std::string bigOutput() {
 class BigOutputTo : public testing::TestWithParam<Target> {};
 
 TEST_P(BigOutputTo, ArrivesWholeAndInOrder) {
-  const e2e::Result r = e2e::run(probe("big", GetParam()));
+  const e2e::Invocation call = probe("big", GetParam());
+  SKIP_IF_CANNOT_RUN(call);
+  const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.out.size(), 20000u);
   EXPECT_EQ(r.out, bigOutput());
   EXPECT_EQ(r.err, "");
@@ -53,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(Stdout, BigOutputTo,
                          [](const auto& test) { return std::string(e2e::targetName(test.param)); });
 
 TEST(RunMain, BigOutputToAGoneReaderEndsQuietly) {
-  const e2e::Result r = e2e::run(probe("big", Target::BrokenPipe));
+  const e2e::Invocation call = probe("big", Target::BrokenPipe);
+  SKIP_IF_CANNOT_RUN(call);
+  const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 0);
@@ -103,6 +107,7 @@ TEST(RunMain, BigOutputToAResetConnectionIsReported) {
   ASSERT_TRUE(connection.resetArrived());
   e2e::Invocation call = probe("big", Target::Given);
   call.givenStdout = connection.fd();
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.err, "run_main_probe: <stdout>: commitBuffer: resource vanished (" +
                        std::string(std::strerror(ECONNRESET)) + ")\n");
@@ -111,7 +116,9 @@ TEST(RunMain, BigOutputToAResetConnectionIsReported) {
 }
 
 TEST(RunMain, FailureThatIsNotAWriteComesAfterTheOutputSoFar) {
-  const e2e::Result r = e2e::run(probe("throw", Target::Pipe));
+  const e2e::Invocation call = probe("throw", Target::Pipe);
+  SKIP_IF_CANNOT_RUN(call);
+  const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.out, "before the failure\n");
   EXPECT_EQ(r.err, "run_main_probe: not a write failure\n");
   EXPECT_EQ(r.exitCode, 1);
@@ -133,6 +140,7 @@ class WriteToStderr : public testing::TestWithParam<StderrCase> {};
 TEST_P(WriteToStderr, EndsAsItsReaderSays) {
   e2e::Invocation call = probe("stderr", Target::Pipe);
   call.err = GetParam().err;
+  SKIP_IF_CANNOT_RUN(call);
   const e2e::Result r = e2e::run(call);
   EXPECT_EQ(r.err, GetParam().text);
   EXPECT_EQ(r.out, "");
